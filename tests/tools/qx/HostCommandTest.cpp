@@ -1,6 +1,7 @@
 // `qx host` and `qx context` as a program: results, files, exit codes.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,21 @@ class HostCommandTest : public testing::Test {
   support::TemporaryDirectory root_;
 };
 
+TEST_F(HostCommandTest, MakesAContainerThatIsTheOwnersAlone) {
+  const std::string container = root_.path("group.com.veltro.quorix.simulator");
+  for (const mode_t mask : {0000U, 0777U}) {
+    const auto before = ::umask(mask);
+    const auto made = host({"init"});
+    ::umask(before);
+    EXPECT_EQ(made.lines(), (std::vector{Dictionary{{"status", "success"}, {"file", container}}}));
+    EXPECT_EQ(std::filesystem::status(container).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(host({"init"}).exitCode, 0) << "it is there already";
+    std::filesystem::remove(container);
+  }
+  root_.write("group.com.veltro.quorix.simulator", "a file");
+  EXPECT_EQ(host({"init"}).errors, "qx host init: " + container + " cannot be made: File exists\n");
+}
+
 std::vector<std::string> statuses(const ProgramResult& shown) {
   std::vector<std::string> statuses;
   for (const auto& line : shown.lines()) {
@@ -55,9 +71,6 @@ std::vector<std::string> statuses(const ProgramResult& shown) {
 }
 
 TEST_F(HostCommandTest, WritesTheRecordsThatTheExtensionsRead) {
-  EXPECT_EQ(host({"init"}).exitCode, 0);
-  EXPECT_EQ(std::filesystem::status(root_.path("group.com.veltro.quorix.simulator")).permissions(),
-            std::filesystem::perms::owner_all);
   EXPECT_EQ(host({"init"}).exitCode, 0);
   expectWritten(setDevice({"--tenant-id", "T"}), "appDeviceInfo");
   expectWritten(host({"receipts", "on"}), "featureConfigDetail");
@@ -97,6 +110,39 @@ TEST_F(HostCommandTest, ShowsWhatIsMissingOrBroken) {
   EXPECT_EQ(statuses(host({"show"})),
             (std::vector<std::string>{"AppDeviceInfo decodingFailed", "FeatureConfigDetail noData",
                                       "ModuleAppMappings noData", "DeliveryReceiptsModel decodingFailed"}));
+}
+
+TEST_F(HostCommandTest, ShowsNoSecrets) {
+  struct Case {
+    std::string stored;
+    std::string shown;
+  };
+  const std::vector<Case> tokens{{"12345678", "…"},         {"123456789", "1234…"},  {"éèêëéèêëé", "éèêë…"},
+                                 {"日本語日本語日本", "…"}, {"12😀4567890", "12😀4…"}, {"", "…"}};
+  const std::vector<Case> urls{{"https://example.com/a@b?c=d@e", "https://example.com/a@b?c=d@e"},
+                               {"https://user:pass@example.com:8443/a@b", "https://…@example.com:8443/a@b"},
+                               {"https://user@example.com?q", "https://…@example.com?q"},
+                               {"https://user:p/a/s@s@example.com/", "https://…@example.com/"},
+                               {"user:pass word@example.com", "…@example.com"}};
+  host({"init"});
+  const auto writeDevice = [&](const std::string& name, const std::string& url, const std::string& token) {
+    write("appDeviceInfo.quorixEngagement." + name,
+          R"({"baseUrl":")" + url + R"(","applicationId":"A","deviceId":"D","accessToken":")" + token +
+              R"(","subscriberToken":")" + token + R"(","qxsdkVersion":"9"})");
+  };
+  for (const auto& token : tokens)
+    writeDevice("t" + std::to_string(&token - tokens.data()), "", token.stored);
+  for (const auto& url : urls) writeDevice("u" + std::to_string(&url - urls.data()), url.stored, "");
+
+  const auto lines = host({"show"}).lines();
+  ASSERT_EQ(lines.size(), 3 + tokens.size() + urls.size());
+  auto line = lines.begin() + 3;
+  for (const auto& token : tokens) {
+    const auto* value = line++->find("value");
+    EXPECT_EQ(value->find("accessToken")->string(), token.shown);
+    EXPECT_EQ(value->find("subscriberToken")->string(), token.shown);
+  }
+  for (const auto& url : urls) EXPECT_EQ(line++->find("value")->find("baseUrl")->string(), url.shown);
 }
 
 TEST_F(HostCommandTest, PrintsReceiptsAndClicksAsStored) {

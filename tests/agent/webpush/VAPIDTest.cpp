@@ -53,6 +53,20 @@ TEST(VAPIDTest, SignsWhoSendsForWhomAndUntilWhen) {
   }
 }
 
+TEST(VAPIDTest, TheAudienceIsTheOrigin) {
+  const std::pair<std::string_view, std::string_view> table[] = {
+      {"https://Push.Example.net/a/b?c", "https://push.example.net"},
+      {"HTTPS://push.example.net:443/a", "https://push.example.net"},
+      {"http://127.0.0.1:8080?a:1", "http://127.0.0.1:8080"},
+      {"https://user:word@push.example.net", "https://push.example.net"},
+      {"https://[2001:db8::1]/a", "https://[2001:db8::1]"},
+      {"https://[2001:db8::1]:444#a", "https://[2001:db8::1]:444"},
+  };
+  for (const auto& [endpoint, audience] : table) {
+    EXPECT_EQ(vapidAudience(QXPlatform::URL::parse(endpoint).value()), audience);
+  }
+}
+
 TEST(VAPIDTest, KnowsThePublicKeyOfAPrivateOneAndRefusesWhatIsNone) {
   // The receiver's pair of the example in RFC 8291.
   const auto field = vapidAuthorization(

@@ -1,17 +1,9 @@
 #include "QXPlatform/network/URLSession.h"
 
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <libdeflate.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "QXPlatform/dispatch/Activity.h"
-#include "tests/QXPlatform/network/Exchange.h"
-#include "tests/support/ScopedEnvironment.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Deflate.h"
+#include "tests/support/Exchange.h"
+#include "tests/support/Test.h"
 #include "tools/backend/LoopbackServer.h"
 
 namespace QXPlatform {
@@ -21,6 +13,10 @@ using backend::Fault;
 using backend::LoopbackServer;
 using backend::Request;
 using backend::Response;
+using support::Exchange;
+using support::gzipped;
+using support::load;
+using support::requestTo;
 using Code = URLError::Code;
 using testing::AllOf;
 using testing::HasSubstr;
@@ -30,13 +26,38 @@ LoopbackServer answering(const Response& response) {
   return LoopbackServer({.handler = [response](const Request&) { return response; }});
 }
 
-std::string gzipped(const std::string& text) {
-  const std::unique_ptr<libdeflate_compressor, decltype(&libdeflate_free_compressor)> compressor(
-      libdeflate_alloc_compressor(6), &libdeflate_free_compressor);
-  std::string packed(libdeflate_gzip_compress_bound(compressor.get(), text.size()), '\0');
-  packed.resize(
-      libdeflate_gzip_compress(compressor.get(), text.data(), text.size(), packed.data(), packed.size()));
-  return packed;
+TEST(URLRequestTest, SettingAHeaderReplacesIt) {
+  URLRequest request = requestTo("https://host/");
+  request.setValueForHTTPHeaderField("1", "X-One");
+  request.setValueForHTTPHeaderField("2", "X-Two");
+  request.setValueForHTTPHeaderField("3", "x-one");
+  EXPECT_THAT(request.headers(),
+              testing::ElementsAre(testing::Pair("X-One", "3"), testing::Pair("X-Two", "2")));
+}
+
+TEST(URLRequestTest, AHeaderCannotBeginAnother) {
+  URLRequest request = requestTo("https://host/");
+  request.setValueForHTTPHeaderField(" token\r\nX-Evil: 1\r\n", "Authorization");
+  request.setValueForHTTPHeaderField("1", "X-Evil: 1\r\nX");
+  request.setValueForHTTPHeaderField("1", "");
+  EXPECT_THAT(request.headers(), testing::ElementsAre(testing::Pair("Authorization", "token  X-Evil: 1")));
+}
+
+TEST(URLRequestTest, DescriptionHoldsNoSecret) {
+  URLRequest request = requestTo("https://user:pass@host:8443/a/b@c?token=t#f");
+  request.httpMethod = "POST";
+  EXPECT_EQ(request.description(), "POST https://host:8443/a/b@c [] no body");
+  request.setValueForHTTPHeaderField("secret", "Authorization");
+  request.setValueForHTTPHeaderField("text/plain", "Content-Type");
+  request.httpBody = Data("body");
+  EXPECT_EQ(request.description(), "POST https://host:8443/a/b@c [Authorization, Content-Type] 4 bytes");
+  EXPECT_EQ(requestTo("mailto:a@b").description(), "GET mailto:a@b [] no body");
+}
+
+TEST(URLResponseTest, FindsAHeaderWhateverItsCase) {
+  const HTTPURLResponse response(URL::parse("https://host/").value(), 200, {{"ETag", "x"}});
+  EXPECT_EQ(response.valueForHTTPHeaderField("etag"), "x");
+  EXPECT_EQ(response.valueForHTTPHeaderField("etags"), std::nullopt);
 }
 
 TEST(URLSessionTest, SendsTheRequestAsItStands) {
@@ -157,10 +178,8 @@ TEST(URLSessionTest, OnlyWebAddressesAreLoadedAndPlainOnesOnlyFromTheLoopback) {
       {"http://[::1]:1/", Code::cannotConnect},
   };
   for (const auto& [url, code] : table) EXPECT_EQ(load(url).code(), code) << url;
-}
 
-// 0.0.0.0 leads to the loopback, but is not of it.
-TEST(URLSessionTest, ARefusedTransferNeverConnects) {
+  // 0.0.0.0 leads to the loopback, but is not of it.
   const LoopbackServer server;
   EXPECT_EQ(load("http://0.0.0.0:" + std::to_string(server.port())).code(), Code::insecureConnection);
   EXPECT_EQ(server.connectionCount(), 0);
@@ -232,7 +251,7 @@ TEST(URLSessionTest, CancellingEndsATransferOnce) {
     task->resume();
     EXPECT_EQ(exchange.wait().code(), Code::cancelled);
     EXPECT_TRUE(Activity::waitUntilNone(support::soon()));
-    EXPECT_EQ(exchange.calls(), 1);
+    EXPECT_EQ(exchange.calls(), 1U);
     EXPECT_EQ(server.connectionCount(), resumed ? 1 : 0);
   }
 }
@@ -249,7 +268,7 @@ TEST(URLSessionTest, CancellingRacesWithTheEnd) {
     const auto outcome = exchange.wait();
     EXPECT_NE(outcome.error.has_value(), outcome.response != nullptr);
     EXPECT_TRUE(Activity::waitUntilNone(support::soon()));
-    EXPECT_EQ(exchange.calls(), 1);
+    EXPECT_EQ(exchange.calls(), 1U);
   }
 }
 
@@ -265,7 +284,7 @@ TEST(URLSessionTest, ATransferOutlivesItsSessionAndCountsAsWorkInFlight) {
   EXPECT_FALSE(Activity::waitUntilNone(std::chrono::steady_clock::now()));
   EXPECT_TRUE(Activity::waitUntilNone(support::soon()));
   EXPECT_EQ(exchange.wait().data, Data("late"));
-  EXPECT_EQ(exchange.calls(), 1);
+  EXPECT_EQ(exchange.calls(), 1U);
 }
 
 TEST(URLSessionDeathTest, TheProcessMayEndWithATransferInFlight) {

@@ -1,20 +1,14 @@
 // `qx host` and `qx context` as a program: results, files, exit codes.
 
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "QXPlatform/foundation/JSON.h"
+#include "tests/support/CarouselPayloads.h"
 #include "tests/support/Program.h"
-#include "tests/support/TemporaryDirectory.h"
+#include "tests/support/Test.h"
 
 namespace {
 
 using QXPlatform::Dictionary;
-using QXPlatform::Value;
 using support::ProgramResult;
 using support::runProgram;
 
@@ -80,23 +74,16 @@ TEST_F(HostCommandTest, WritesTheRecordsThatTheExtensionsRead) {
 
   const auto lines = host({"show"}).lines();
   ASSERT_EQ(lines.size(), 4U);
-  EXPECT_EQ(lines[0], (Dictionary{{"record", "AppDeviceInfo"},
-                                  {"file", file("appDeviceInfo")},
-                                  {"status", "success"},
-                                  {"value", Dictionary{{"baseUrl", "http://127.0.0.1:1"},
-                                                       {"applicationId", "A"},
-                                                       {"deviceId", "D"},
-                                                       {"accessToken", "a lo…"},
-                                                       {"qxsdkVersion", "9.1"},
-                                                       {"tenantId", "T"}}}}));
-  EXPECT_EQ(lines[1].find("value")->find("deliveryReceiptConfig")->find("featureFlag")->integer(), 1);
-  EXPECT_EQ(lines[3], (Dictionary{{"record", "FeatureConfigDetail"},
-                                  {"module", "quorixEngagement"},
-                                  {"appId", "e.1"},
-                                  {"file", file("featureConfigDetail.quorixEngagement.e.1")},
-                                  {"status", "success"},
-                                  {"value", Dictionary{{"deliveryReceiptConfig",  //
-                                                        Dictionary{{"featureFlag", 0}}}}}}));
+  const auto shown = [&](const std::string& name, const std::string& rest) {
+    return support::dictionary(R"({"file":")" + file(name) + R"(","status":"success",)" + rest + "}");
+  };
+  EXPECT_EQ(lines[0], shown("appDeviceInfo",
+                            R"("record":"AppDeviceInfo","value":{"baseUrl":"http://127.0.0.1:1",
+      "applicationId":"A","deviceId":"D","accessToken":"a lo…","qxsdkVersion":"9.1","tenantId":"T"})"));
+  EXPECT_EQ(lines[1].find("value")->description(), R"({"deliveryReceiptConfig":{"featureFlag":1}})");
+  EXPECT_EQ(lines[3], shown("featureConfigDetail.quorixEngagement.e.1",
+                            R"("record":"FeatureConfigDetail","module":"quorixEngagement","appId":"e.1",
+      "value":{"deliveryReceiptConfig":{"featureFlag":0}})"));
 }
 
 TEST_F(HostCommandTest, ShowsWhatIsMissingOrBroken) {
@@ -113,36 +100,33 @@ TEST_F(HostCommandTest, ShowsWhatIsMissingOrBroken) {
 }
 
 TEST_F(HostCommandTest, ShowsNoSecrets) {
-  struct Case {
-    std::string stored;
-    std::string shown;
-  };
-  const std::vector<Case> tokens{{"12345678", "…"},         {"123456789", "1234…"},  {"éèêëéèêëé", "éèêë…"},
-                                 {"日本語日本語日本", "…"}, {"12😀4567890", "12😀4…"}, {"", "…"}};
-  const std::vector<Case> urls{{"https://example.com/a@b?c=d@e", "https://example.com/a@b?c=d@e"},
-                               {"https://user:pass@example.com:8443/a@b", "https://…@example.com:8443/a@b"},
-                               {"https://user@example.com?q", "https://…@example.com?q"},
-                               {"https://user:p/a/s@s@example.com/", "https://…@example.com/"},
-                               {"user:pass word@example.com", "…@example.com"}};
+  using Cases = std::vector<std::pair<std::string, std::string>>;  // as stored, as shown
+  const Cases tokens{{"12345678", "…"},         {"123456789", "1234…"},  {"éèêëéèêëé", "éèêë…"},
+                     {"日本語日本語日本", "…"}, {"12😀4567890", "12😀4…"}, {"", "…"}};
+  const Cases urls{{"https://example.com/a@b?c=d@e", "https://example.com/a@b?c=d@e"},
+                   {"https://user:pass@example.com:8443/a@b", "https://…@example.com:8443/a@b"},
+                   {"https://user@example.com?q", "https://…@example.com?q"},
+                   {"https://user:p/a/s@s@example.com/", "https://…@example.com/"},
+                   {"user:pass word@example.com", "…@example.com"}};
   host({"init"});
   const auto writeDevice = [&](const std::string& name, const std::string& url, const std::string& token) {
     write("appDeviceInfo.quorixEngagement." + name,
           R"({"baseUrl":")" + url + R"(","applicationId":"A","deviceId":"D","accessToken":")" + token +
               R"(","subscriberToken":")" + token + R"(","qxsdkVersion":"9"})");
   };
-  for (const auto& token : tokens)
-    writeDevice("t" + std::to_string(&token - tokens.data()), "", token.stored);
-  for (const auto& url : urls) writeDevice("u" + std::to_string(&url - urls.data()), url.stored, "");
+  char name = 'a';
+  for (const auto& token : tokens) writeDevice(std::string(1, name++), "", token.first);
+  for (const auto& url : urls) writeDevice(std::string(1, name++), url.first, "");
 
   const auto lines = host({"show"}).lines();
   ASSERT_EQ(lines.size(), 3 + tokens.size() + urls.size());
   auto line = lines.begin() + 3;
   for (const auto& token : tokens) {
     const auto* value = line++->find("value");
-    EXPECT_EQ(value->find("accessToken")->string(), token.shown);
-    EXPECT_EQ(value->find("subscriberToken")->string(), token.shown);
+    EXPECT_EQ(value->find("accessToken")->string(), token.second);
+    EXPECT_EQ(value->find("subscriberToken")->string(), token.second);
   }
-  for (const auto& url : urls) EXPECT_EQ(line++->find("value")->find("baseUrl")->string(), url.shown);
+  for (const auto& url : urls) EXPECT_EQ(line++->find("value")->find("baseUrl")->string(), url.second);
 }
 
 TEST_F(HostCommandTest, PrintsReceiptsAndClicksAsStored) {
@@ -160,10 +144,8 @@ TEST_F(HostCommandTest, PrintsReceiptsAndClicksAsStored) {
   const std::string click =
       R"({"notificationUniqueId":"m:r","isCarouselClick":true,"clickIndex":1,"actionType":0,"panelId":"p"})";
   write("carousel.mobileAppMessaging.m", click);
-  const auto asStored = [](const std::string& json) { return *QXPlatform::parseJSON(json)->dictionary(); };
-  EXPECT_EQ(host({"pending", "mobileAppMessaging"}).lines(),
-            (std::vector{asStored(receipt), asStored(receipt)}));
-  EXPECT_EQ(host({"last-click", "mobileAppMessaging"}).lines(), std::vector{asStored(click)});
+  EXPECT_EQ(host({"pending", "mobileAppMessaging"}).lines(), std::vector(2, support::dictionary(receipt)));
+  EXPECT_EQ(host({"last-click", "mobileAppMessaging"}).lines(), std::vector{support::dictionary(click)});
 }
 
 TEST_F(HostCommandTest, FailsHonestly) {
@@ -183,21 +165,17 @@ TEST_F(HostCommandTest, FailsHonestly) {
 }
 
 TEST(ContextCommandTest, EncodesAndDecodes) {
-  const auto encoded = runProgram(
-      "qx", {"context", "encode", "--source", "3", "--destinations", "6", "--business-unit", "BU-7"});
-  EXPECT_EQ(encoded.lines(), std::vector{(Dictionary{{"context", "Mzo2OkJVLTc="}})});
-  const auto decoded = runProgram("qx", {"context", "decode", "Mzo2OkJVLTc="});
-  EXPECT_EQ(decoded.lines(), std::vector{(Dictionary{{"source", 1},
-                                                     {"destinationsArray", std::vector<Value>{2, 4}},
-                                                     {"businessUnitId", "BU-7"}})});
+  const auto encode = [](const char* businessUnit) {
+    return runProgram(
+        "qx", {"context", "encode", "--source", "3", "--destinations", "6", "--business-unit", businessUnit});
+  };
+  EXPECT_EQ(encode("BU-7").output, "{\"context\":\"Mzo2OkJVLTc=\"}\n");
+  EXPECT_EQ(encode("a:b").exitCode, 1);
+  EXPECT_EQ(runProgram("qx", {"context", "decode", "Mzo2OkJVLTc="}).output,
+            "{\"businessUnitId\":\"BU-7\",\"destinationsArray\":[2,4],\"source\":1}\n");
   const auto absent = runProgram("qx", {"context", "decode", "?"});
-  EXPECT_EQ(absent.lines(),
-            std::vector{(Dictionary{{"source", 0}, {"destinationsArray", std::vector<Value>{0}}})});
+  EXPECT_EQ(absent.output, "{\"destinationsArray\":[0],\"source\":0}\n");
   EXPECT_NE(absent.errors, "");
-  EXPECT_EQ(runProgram(
-                "qx", {"context", "encode", "--source", "1", "--destinations", "1", "--business-unit", "a:b"})
-                .exitCode,
-            1);
 }
 
 }  // namespace
